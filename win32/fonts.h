@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+namespace qv::win32 {
+
+// A control's font as the designer gave it, with the face we use where the designer's is not installed.
+struct FontSpec {
+    const char* face;
+    BYTE pitchAndFamily;  // lets the font mapper pick a close face where ours is missing too
+    int tenthsOfPoint;
+    int weight;
+    bool italic;
+};
+
+// The forms' default font, for the controls that have none of their own.
+inline constexpr FontSpec kDefaultFont{"MS Sans Serif", VARIABLE_PITCH | FF_SWISS, 80, FW_NORMAL, false};
+// "Nuance", the title's face, is not on Windows or Wine systems: a bold italic serif carries the title.
+inline constexpr FontSpec kTitleFont{"Palatino Linotype", VARIABLE_PITCH | FF_ROMAN, 300, FW_BOLD, true};
+// "Nebraska", the alternate text's face: a plain sans in bold italic stands in for it.
+inline constexpr FontSpec kAlternateFont{"Arial", VARIABLE_PITCH | FF_SWISS, 120, FW_BOLD, true};
+// "Monospaced", the page buttons' face: Courier New, at the designer's 10.2 points.
+inline constexpr FontSpec kPageButtonFont{"Courier New", FIXED_PITCH | FF_MODERN, 102, FW_NORMAL, false};
+
+HFONT CreateFormFont(const FontSpec& spec, int dpi);
+
+}  // namespace qv::win32

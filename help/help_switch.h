@@ -6,12 +6,12 @@ namespace qv {
 
 // The help window's handler; the reader's "Help" handler is ReaderForm::OpenHelp.
 class HelpForm {
-public:
+  public:
     explicit HelpForm(View& view) : view_(view) {}
 
     void CloseHelp();  // "Exit"
 
-private:
+  private:
     View& view_;
 };
 

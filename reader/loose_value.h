@@ -9,7 +9,7 @@ namespace qv {
 // The reader's state values are loosely typed: empty, a whole number or a string, taking the kind of whatever is
 // assigned. Only the few operations the handlers use exist here.
 class LooseValue {
-public:
+  public:
     LooseValue() = default;
     LooseValue(std::int32_t number) : value_(number) {}
     LooseValue(std::string text) : value_(std::move(text)) {}
@@ -35,7 +35,7 @@ public:
 
     bool operator==(const LooseValue&) const = default;
 
-private:
+  private:
     std::variant<std::monostate, std::int32_t, std::string> value_;
 };
 

@@ -8,7 +8,7 @@ namespace qv {
 // The reader window's state and the handlers of its load event and buttons. The state lives as long as the
 // window; the handlers act on the screen only through the view.
 class ReaderForm {
-public:
+  public:
     explicit ReaderForm(View& view) : view_(view) {}
 
     // Load of the window, once, before it is first shown.
@@ -27,7 +27,7 @@ public:
     LooseValue SceneryIndex;
     LooseValue TextColourState;
 
-private:
+  private:
     View& view_;
 };
 

@@ -22,7 +22,7 @@ inline constexpr Colour kWhite = 0xFFFFFF;
 // Everything the book's logic does to the screen goes through these operations. Each acts at once and reports
 // nothing; the window shows the change when it next repaints.
 class View {
-public:
+  public:
     virtual ~View() = default;
     virtual void SetLabelText(TextLabel label, std::string_view text) = 0;
     virtual void SetLabelColour(TextLabel label, Colour colour) = 0;

@@ -6,7 +6,7 @@ namespace qv {
 
 // The system's wave playback: one sound at a time for the whole program.
 class WavePlayback {
-public:
+  public:
     // Flag values of the platform call.
     static constexpr std::uint32_t kAsync = 0x01;
     static constexpr std::uint32_t kNoDefault = 0x02;

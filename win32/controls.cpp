@@ -53,8 +53,7 @@ bool Picture::Create(HDC reference, std::span<const std::uint8_t> bitmapFile, SI
     HGDIOBJ old = SelectObject(dc, scaled);
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, 0, 0, box.cx, box.cy, 0, 0, layout->width, layout->height, bits, info, DIB_RGB_COLORS,
-                  SRCCOPY);
+    StretchDIBits(dc, 0, 0, box.cx, box.cy, 0, 0, layout->width, layout->height, bits, info, DIB_RGB_COLORS, SRCCOPY);
     SelectObject(dc, old);
     DeleteDC(dc);
 

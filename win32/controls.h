@@ -27,7 +27,7 @@ std::string LabelLines(const std::string& text);
 // A windowless picture scaled to its box, width and height apart. The bitmap is scaled once, when it is made,
 // so a repaint is a plain copy.
 class Picture {
-public:
+  public:
     Picture() = default;
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
@@ -40,7 +40,7 @@ public:
 
     bool visible = false;
 
-private:
+  private:
     HBITMAP bitmap_ = nullptr;
     SIZE size_{};
 };

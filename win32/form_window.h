@@ -10,7 +10,7 @@ namespace qv::win32 {
 // the user can neither move nor resize it. One C++ object per window; its window procedure hands each message
 // to the object.
 class FormWindow {
-public:
+  public:
     FormWindow() = default;
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -27,7 +27,7 @@ public:
     // The control to focus when the window next becomes active (the last one the user was on).
     void RememberFocus(HWND control) { focus_ = control; }
 
-protected:
+  protected:
     // Creates the window, hidden, with its client area at the given place on the screen.
     bool CreateForm(const char* caption, const TwipsRect& place, HICON bigIcon, HICON smallIcon);
     HWND CreateChild(const char* className, const char* text, DWORD style, const TwipsRect& place, int id);
@@ -35,7 +35,7 @@ protected:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnActivate(bool active);
 

@@ -12,7 +12,7 @@ namespace qv::win32 {
 
 // The help window: the help document in a rich-text box, and "Exit" under it.
 class HelpWindow final : public FormWindow {
-public:
+  public:
     HelpWindow() = default;
     ~HelpWindow() override;
 
@@ -22,7 +22,7 @@ public:
     HWND Box() const { return box_; }
     HWND ExitButton() const { return exit_; }
 
-private:
+  private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
     void OnCommand(int id, HWND control, UINT code);

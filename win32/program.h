@@ -18,7 +18,7 @@ namespace qv::win32 {
 // The whole running program: the two windows, the clip slots and the book's logic, wired together. It carries
 // out the view operations on the real windows.
 class Program final : public View {
-public:
+  public:
     Program();
     ~Program() override;
 
@@ -39,7 +39,7 @@ public:
     ReaderWindow& Form1() { return form1_; }
     HelpWindow* Form2() { return form2_.get(); }
 
-private:
+  private:
     void RestoreClipSlots();
     HelpWindow& EnsureForm2();
     bool PreTranslate(MSG& msg);

@@ -14,9 +14,9 @@ struct ButtonHandler {
 };
 
 constexpr ButtonHandler kButtonHandlers[] = {
-    {kCommand1, &ReaderForm::ShowNextPage}, {kCommand5, &ReaderForm::ShowPreviousPage},
-    {kCommand2, &ReaderForm::ResetBook},    {kCommand3, &ReaderForm::OpenHelp},
-    {kCommand4, &ReaderForm::QuitReader},   {kCommand7, &ReaderForm::NextScenery},
+    {kCommand1, &ReaderForm::ShowNextPage},     {kCommand5, &ReaderForm::ShowPreviousPage},
+    {kCommand2, &ReaderForm::ResetBook},        {kCommand3, &ReaderForm::OpenHelp},
+    {kCommand4, &ReaderForm::QuitReader},       {kCommand7, &ReaderForm::NextScenery},
     {kCommand8, &ReaderForm::ToggleTextColour},
 };
 

@@ -16,7 +16,7 @@ namespace qv::win32 {
 
 // The book's window: the page buttons, the two text labels and the title over one of six stretched pictures.
 class ReaderWindow final : public FormWindow {
-public:
+  public:
     using PictureFiles = std::array<std::span<const std::uint8_t>, kPictureCount>;
 
     ReaderWindow() = default;
@@ -38,7 +38,7 @@ public:
     HWND Button(int id) const;
     const Label& TextLabelState(TextLabel label) const { return LabelFor(label); }
 
-private:
+  private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
     void OnCommand(int id, HWND control, UINT code);

@@ -1,8 +1,9 @@
 #include "win32/sound_playback.h"
 
 #include <windows.h>
-#include <mmsystem.h>
-#undef PlaySound  // mmsystem's macro would rename our method
+
+#include <mmsystem.h>  // after windows.h, which it needs
+#undef PlaySound       // mmsystem's macro would rename our method
 
 namespace qv::win32 {
 

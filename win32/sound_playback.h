@@ -6,7 +6,7 @@ namespace qv::win32 {
 
 // The system's wave playback (winmm).
 class SoundPlayback final : public WavePlayback {
-public:
+  public:
     bool PlaySound(const char* sound, std::uint32_t flags) override;
 };
 

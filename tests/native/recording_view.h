@@ -10,7 +10,7 @@ namespace qv::testing {
 
 // Records every view operation as one line, in order, so tests can check what happened and when.
 class RecordingView : public View {
-public:
+  public:
     void SetLabelText(TextLabel label, std::string_view text) override {
         (label == TextLabel::Label1 ? label1 : label3) = std::string(text);
         calls.push_back(std::string(Name(label)) + " text " + Preview(text));
@@ -21,7 +21,9 @@ public:
     void SetPictureVisible(Picture picture, bool visible) override {
         calls.push_back("Image" + std::to_string(static_cast<int>(picture) + 1) + (visible ? " show" : " hide"));
     }
-    void Play(ClipSlotId slot) override { calls.push_back("mkSound" + std::to_string(static_cast<int>(slot) + 1) + " play"); }
+    void Play(ClipSlotId slot) override {
+        calls.push_back("mkSound" + std::to_string(static_cast<int>(slot) + 1) + " play");
+    }
     void Show(FormId form) override { calls.push_back(std::string(Name(form)) + " show"); }
     void Hide(FormId form) override { calls.push_back(std::string(Name(form)) + " hide"); }
     void EndProgram() override { calls.push_back("end"); }
@@ -41,7 +43,7 @@ public:
     std::string label1;
     std::string label3;
 
-private:
+  private:
     static const char* Name(TextLabel label) { return label == TextLabel::Label1 ? "Label1" : "Label3"; }
     static const char* Name(FormId form) { return form == FormId::Form1 ? "Form1" : "Form2"; }
 };

@@ -13,7 +13,7 @@ namespace qv {
 // One clip of the book and the flags that say how it plays: our own stand-in for the sound control the book
 // was made with. Flags are held as their stored bytes; any nonzero byte means on.
 class ClipSlot {
-public:
+  public:
     // Member id of Play in the control's dispatch interface.
     static constexpr int kPlayDispId = 7;
 
@@ -45,7 +45,7 @@ public:
 
     bool HoldsClipBlock() const { return !ClipBlock.empty(); }
 
-private:
+  private:
     WavePlayback& playback_;
 };
 

@@ -4,35 +4,36 @@
 #include <string>
 #include <vector>
 
+#include "loaded_reader.h"
 #include "reader/page_table.h"
 #include "reader/reader_form.h"
-#include "recording_view.h"
 
 namespace qv {
 namespace {
 
-using testing::RecordingView;
-using Calls = std::vector<std::string>;
+using testing::Calls;
 
-struct Reader {
-    RecordingView view;
-    ReaderForm form{view};
+using Reader = testing::LoadedReader;
 
-    Reader() { form.InitReaderState(); }
+Reader() {
+    form.InitReaderState();
+}
 
-    // Presses buttons by their captions: '>' '<' 'R' (Reset).
-    void Press(const std::string& buttons) {
-        for (char b : buttons) {
-            if (b == '>') {
-                form.ShowNextPage();
-            } else if (b == '<') {
-                form.ShowPreviousPage();
-            } else if (b == 'R') {
-                form.ResetBook();
-            }
+// Presses buttons by their captions: '>' '<' 'R' (Reset).
+void Press(const std::string& buttons) {
+    for (char b : buttons) {
+        if (b == '>') {
+            form.ShowNextPage();
+        } else if (b == '<') {
+            form.ShowPreviousPage();
+        } else if (b == 'R') {
+            form.ResetBook();
         }
     }
-    void Forward(int times) { Press(std::string(times, '>')); }
+}
+void Forward(int times) {
+    Press(std::string(times, '>'));
+}
 };
 
 TEST(ReaderStateTest, LoadSetsLineBreakSceneryAndColourAndLeavesPageEmpty) {

@@ -3,22 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "help/help_switch.h"
+#include "loaded_reader.h"
 #include "reader/reader_form.h"
-#include "recording_view.h"
 
 namespace qv {
 namespace {
 
-using testing::RecordingView;
-using Calls = std::vector<std::string>;
+using testing::Calls;
 
-struct Reader {
-    RecordingView view;
-    ReaderForm form{view};
-    HelpForm help{view};
-    Reader() { form.InitReaderState(); }
-};
+using Reader = testing::LoadedReader;
 
 TEST(SceneryTest, SixPressesWalkTheCycleShowingBeforeHiding) {
     Reader r;

@@ -15,27 +15,6 @@ using testing::Calls;
 
 using Reader = testing::LoadedReader;
 
-Reader() {
-    form.InitReaderState();
-}
-
-// Presses buttons by their captions: '>' '<' 'R' (Reset).
-void Press(const std::string& buttons) {
-    for (char b : buttons) {
-        if (b == '>') {
-            form.ShowNextPage();
-        } else if (b == '<') {
-            form.ShowPreviousPage();
-        } else if (b == 'R') {
-            form.ResetBook();
-        }
-    }
-}
-void Forward(int times) {
-    Press(std::string(times, '>'));
-}
-};
-
 TEST(ReaderStateTest, LoadSetsLineBreakSceneryAndColourAndLeavesPageEmpty) {
     Reader r;
     EXPECT_TRUE(r.form.PageNumber.IsEmpty());

@@ -175,7 +175,8 @@ void ReaderWindow::OnPaint() {
 }
 
 void ReaderWindow::OnCommand(int id, HWND, UINT code) {
-    if (code != BN_CLICKED) {
+    // A quick second click on the white, owner-drawn button arrives as a double click: it is a click all the same.
+    if (code != BN_CLICKED && code != BN_DOUBLECLICKED) {
         return;
     }
     for (const ButtonHandler& b : kButtonHandlers) {

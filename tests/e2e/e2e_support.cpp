@@ -535,7 +535,7 @@ bool SaveBmp(const Image& image, const std::string& unixPath) {
     put32(14, 40);
     put32(18, static_cast<std::uint32_t>(image.width));
     put32(22, static_cast<std::uint32_t>(-image.height));  // top-down
-    put32(26, 1 | (24 << 16));                              // planes, bits per pixel
+    put32(26, 1 | (24 << 16));                             // planes, bits per pixel
     put32(34, dataSize);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {

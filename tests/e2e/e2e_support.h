@@ -43,7 +43,7 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs
 // ---- Files ----
 
 std::string WinePath(std::string_view unixPath);  // "/a/b" -> "Z:\a\b"
-void MakeFolder(const std::string& unixPath);  // with its parents
+void MakeFolder(const std::string& unixPath);     // with its parents
 // A fresh, empty folder of the running test under the build's work folder (a Unix path).
 std::string TestFolder(std::string_view what = {});
 std::vector<std::string> FilesIn(const std::string& unixFolder);  // names, sorted
@@ -60,7 +60,8 @@ struct EnvironmentVariable {
 // A Windows program the test started. The destructor ends it if it still runs, so no test leaves one behind.
 class RunningProgram {
   public:
-    // Starts the exe (a Wine path) with this process's environment plus the given variables.
+    // Starts the exe (a Wine path) with this process's environment plus the given variables. These reach the
+    // program's Windows side only: Wine's own Unix side (ALSA, say) has this process's Unix environment.
     static RunningProgram Launch(const std::string& exe, const std::vector<EnvironmentVariable>& environment = {});
 
     RunningProgram(RunningProgram&& other) noexcept;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "reader_driver.h"
@@ -56,8 +57,8 @@ TEST_F(ReaderWindowTest, ComesUpAtItsPlaceWithoutFrameOrTitleBar) {
     EXPECT_EQ(WindowText(window), kReaderCaption);
 
     const LONG style = GetWindowLongA(window, GWL_STYLE);
-    EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0) << std::hex
-                                                                                                     << style;
+    EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0)
+        << std::hex << style;
     EXPECT_FALSE(IsIconic(window));
     EXPECT_FALSE(IsZoomed(window));
 
@@ -66,8 +67,10 @@ TEST_F(ReaderWindowTest, ComesUpAtItsPlaceWithoutFrameOrTitleBar) {
     for (POINT p : inside) {
         EXPECT_EQ(GetAncestor(WindowFromPoint(p), GA_ROOT), window) << p.x << "," << p.y;
     }
-    const POINT outside[] = {{expected.left - 1, expected.top}, {expected.left, expected.top - 1},
-                             {expected.right, expected.bottom - 1}, {expected.right - 1, expected.bottom}};
+    const POINT outside[] = {{expected.left - 1, expected.top},
+                             {expected.left, expected.top - 1},
+                             {expected.right, expected.bottom - 1},
+                             {expected.right - 1, expected.bottom}};
     for (POINT p : outside) {
         EXPECT_NE(GetAncestor(WindowFromPoint(p), GA_ROOT), window) << p.x << "," << p.y;
     }
@@ -140,7 +143,9 @@ TEST_P(KeyOnFocusedButtonTest, AtStartShowsPage1AsAClickOnNextDoes) {
     EXPECT_TRUE(*byClick == *byKey) << "the key showed something else than page 1";
 }
 
-INSTANTIATE_TEST_SUITE_P(EnterAndSpace, KeyOnFocusedButtonTest, ::testing::Values(VK_RETURN, VK_SPACE),
+INSTANTIATE_TEST_SUITE_P(EnterAndSpace,
+                         KeyOnFocusedButtonTest,
+                         ::testing::Values(VK_RETURN, VK_SPACE),
                          [](const auto& info) { return info.param == VK_RETURN ? "Enter" : "Space"; });
 
 TEST_F(ReaderWindowTest, EnterPressesOnlyTheFocusedButtonAndEscapeNone) {
@@ -256,6 +261,10 @@ struct WayOut {
     void (*act)(Reader&);
 };
 
+void PrintTo(const WayOut& way, std::ostream* out) {
+    *out << way.name;
+}
+
 class WayOutTest : public ReaderWindowTest, public ::testing::WithParamInterface<WayOut> {};
 
 TEST_P(WayOutTest, EndsTheProgramWithExitCode0WithinASecond) {
@@ -281,8 +290,9 @@ const WayOut kWaysOut[] = {
     {"AltF4", [](Reader& r) { r.Press(VK_F4, {VK_MENU}); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, WayOutTest, ::testing::ValuesIn(kWaysOut),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, WayOutTest, ::testing::ValuesIn(kWaysOut), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 }  // namespace
 }  // namespace qv::e2e

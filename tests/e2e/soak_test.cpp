@@ -193,14 +193,15 @@ TEST(SoakTest, ThousandsOfClicksAndKeysLeaveAWorkingWindow) {
             ASSERT_TRUE(Responds(reader.Window(), 3000)) << "no answer at step " << done;
         }
     }
-    ASSERT_TRUE(reader.WaitForFocus(focus, 10000)) << "focus on " << reader.FocusName() << ", not " << PlaceOf(focus).name;
+    ASSERT_TRUE(reader.WaitForFocus(focus, 10000))
+        << "focus on " << reader.FocusName() << ", not " << PlaceOf(focus).name;
     ASSERT_TRUE(reader.Sync(20000)) << "the window did not catch up with the input";
     const double soakMs = NowMs() - start;
     ASSERT_TRUE(reader.Process().IsAlive());
     EXPECT_TRUE(Responds(reader.Window(), 3000));
     const std::vector<HWND> windowsAfter = VisibleTopLevelWindows();
-    EXPECT_EQ(windowsAfter, windowsBefore) << "before:" << DescribeWindows(windowsBefore)
-                                           << "\nafter:" << DescribeWindows(windowsAfter);
+    EXPECT_EQ(windowsAfter, windowsBefore)
+        << "before:" << DescribeWindows(windowsBefore) << "\nafter:" << DescribeWindows(windowsAfter);
 
     // "Reset" blanks both text labels, whatever page and label the soak left; then ">" shows page 1 and nothing else.
     clicker.ClickMiddleOf(Button::Reset);
@@ -228,8 +229,8 @@ TEST(SoakTest, ThousandsOfClicksAndKeysLeaveAWorkingWindow) {
     RecordProperty("soak_ms", std::to_string(static_cast<int>(soakMs)));
     RecordProperty("highest_page", highestPage);
     RecordProperty("alternate_pages_shown", alternatePages);
-    std::printf("soak: %d actions in %.0f ms, up to page %d, %d alternate pages shown;%s\n", done, soakMs,
-                highestPage, alternatePages, summary.c_str());
+    std::printf("soak: %d actions in %.0f ms, up to page %d, %d alternate pages shown;%s\n", done, soakMs, highestPage,
+                alternatePages, summary.c_str());
     EXPECT_GE(done, 1000) << "too few actions in the time";
 }
 

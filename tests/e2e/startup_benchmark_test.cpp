@@ -103,10 +103,11 @@ TEST(StartupBenchmark, FirstCompletePaintAgainstABareWindow) {
     RecordProperty("quorvel_visible_ms", Figure(Median(readerWindow)));
     RecordProperty("quorvel_painted_ms", Figure(Median(readerPainted)));
     RecordProperty("painted_ratio", Figure(ratio));
-    std::printf("start-up, median of %d: bare window visible %s ms, painted %s ms; Quorvel visible %s ms, painted %s ms;"
-                " ratio %s\n",
-                kRuns, Figure(Median(bareWindow)).c_str(), Figure(Median(barePainted)).c_str(),
-                Figure(Median(readerWindow)).c_str(), Figure(Median(readerPainted)).c_str(), Figure(ratio).c_str());
+    std::printf(
+        "start-up, median of %d: bare window visible %s ms, painted %s ms; Quorvel visible %s ms, painted %s ms;"
+        " ratio %s\n",
+        kRuns, Figure(Median(bareWindow)).c_str(), Figure(Median(barePainted)).c_str(),
+        Figure(Median(readerWindow)).c_str(), Figure(Median(readerPainted)).c_str(), Figure(ratio).c_str());
     for (int i = 0; i < kRuns; ++i) {
         std::printf("  run %d: bare %s / %s ms, Quorvel %s / %s ms\n", i, Figure(bareWindow[i]).c_str(),
                     Figure(barePainted[i]).c_str(), Figure(readerWindow[i]).c_str(), Figure(readerPainted[i]).c_str());

@@ -30,6 +30,10 @@ struct PaintCase {
     std::optional<TextLabel> label;  // which label holds a page, if any
 };
 
+void PrintTo(const PaintCase& paintCase, std::ostream* out) {
+    *out << paintCase.name;
+}
+
 class ReaderPaintTest : public ::testing::TestWithParam<PaintCase> {};
 
 TEST_P(ReaderPaintTest, FullClientAreaPaintsInUnderTwoMilliseconds) {
@@ -70,7 +74,8 @@ TEST_P(ReaderPaintTest, FullClientAreaPaintsInUnderTwoMilliseconds) {
     EXPECT_LT(median, 2.0) << figures;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ReaderPaintTest,
+INSTANTIATE_TEST_SUITE_P(Pages,
+                         ReaderPaintTest,
                          ::testing::Values(PaintCase{"StartPage", std::nullopt},
                                            PaintCase{"LongestBodyPage", TextLabel::Label1},
                                            PaintCase{"LongestAlternatePage", TextLabel::Label3}),

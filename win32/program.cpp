@@ -29,7 +29,8 @@ bool Program::Start() {
 
     // The reader window's stored data: the clip slots' streams and the six pictures. A damaged store leaves
     // slots silent and pictures blank; it never stops the book.
-    const std::optional<StoredForm> stored = ReadStoredForm(EmbeddedData(IDR_STORED_FORM));
+    stored_ = ReadStoredForm(EmbeddedData(IDR_STORED_FORM));
+    const std::optional<StoredForm>& stored = stored_;
 
     ReaderWindow::PictureFiles pictures{};
     if (stored) {

@@ -8,6 +8,7 @@
 #include "help/help_switch.h"
 #include "reader/clip_slot.h"
 #include "reader/reader_form.h"
+#include "reader/stored_form.h"
 #include "reader/view.h"
 #include "win32/help_window.h"
 #include "win32/reader_window.h"
@@ -44,6 +45,7 @@ class Program final : public View {
     HelpWindow& EnsureForm2();
     bool PreTranslate(MSG& msg);
 
+    std::optional<StoredForm> stored_;  // the pictures are read from it as they are scaled
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     SoundPlayback playback_;

@@ -75,11 +75,8 @@ void ReaderWindow::CreateButtons() {
 
 void ReaderWindow::CreateLabels() {
     const auto make = [this](Label& label, const LabelLayout& layout, HFONT font) {
-        label.box = ToPixels(layout.place, Dpi());
-        label.font = font;
-        label.text = layout.caption;
         // No colour of their own: the system's colour for text on controls, as for any label.
-        label.colour = GetSysColor(COLOR_BTNTEXT);
+        label = Label(ToPixels(layout.place, Dpi()), font, layout.caption, GetSysColor(COLOR_BTNTEXT));
     };
     make(label1_, kLabel1, defaultFont_);
     make(label3_, kLabel3, alternateFont_);
@@ -87,14 +84,30 @@ void ReaderWindow::CreateLabels() {
 }
 
 void ReaderWindow::CreatePictures(const PictureFiles& files) {
+    pictureFiles_ = files;
     pictureBox_ = ToPixels(kPictureBox, Dpi());
-    const SIZE box{pictureBox_.right - pictureBox_.left, pictureBox_.bottom - pictureBox_.top};
-    HDC screen = GetDC(Handle());
-    for (int i = 0; i < kPictureCount; ++i) {
-        pictures_[i].Create(screen, files[i], box);
+    visible_[0] = true;
+    ScaledPicture(0);
+}
+
+// Scaling a picture is the costliest step of start-up, so only the first one is scaled before the window first
+// shows; the rest are scaled right after its first paint, before any click can be taken (a posted message comes
+// before input), and never again.
+const Picture& ReaderWindow::ScaledPicture(int index) {
+    if (!pictureMade_[index]) {
+        pictureMade_[index] = true;
+        HDC screen = GetDC(Handle());
+        const SIZE box{pictureBox_.right - pictureBox_.left, pictureBox_.bottom - pictureBox_.top};
+        pictures_[index].Create(screen, pictureFiles_[index], box);
+        ReleaseDC(Handle(), screen);
     }
-    ReleaseDC(Handle(), screen);
-    pictures_[0].visible = true;
+    return pictures_[index];
+}
+
+void ReaderWindow::ScaleRemainingPictures() {
+    for (int i = 0; i < kPictureCount; ++i) {
+        ScaledPicture(i);
+    }
 }
 
 HWND ReaderWindow::Button(int id) const {
@@ -113,55 +126,55 @@ void ReaderWindow::FocusFirstButton() {
 
 void ReaderWindow::SetLabelText(TextLabel which, std::string_view text) {
     Label& label = LabelFor(which);
-    if (label.text == text) {
+    if (label.Text() == text) {
         return;
     }
-    label.text = std::string(text);
-    InvalidateRect(Handle(), &label.box, FALSE);
+    label.SetText(text);
+    InvalidateRect(Handle(), &label.Box(), FALSE);
 }
 
 void ReaderWindow::SetLabelColour(TextLabel which, COLORREF colour) {
     Label& label = LabelFor(which);
-    if (label.colour == colour) {
+    if (label.Colour() == colour) {
         return;
     }
-    label.colour = colour;
-    if (!label.text.empty()) {
-        InvalidateRect(Handle(), &label.box, FALSE);
+    label.SetColour(colour);
+    if (!label.Text().empty()) {
+        InvalidateRect(Handle(), &label.Box(), FALSE);
     }
 }
 
 void ReaderWindow::SetPictureVisible(qv::Picture which, bool visible) {
-    const Picture* front = FrontPicture();
-    pictures_[static_cast<int>(which)].visible = visible;
+    const int front = FrontPicture();
+    visible_[static_cast<int>(which)] = visible;
     if (FrontPicture() != front) {
         InvalidateRect(Handle(), nullptr, FALSE);
     }
 }
 
-const Picture* ReaderWindow::FrontPicture() const {
+int ReaderWindow::FrontPicture() const {
     for (int index : kPictureStacking) {
-        if (pictures_[index].visible) {
-            return &pictures_[index];
+        if (visible_[index]) {
+            return index;
         }
     }
-    return nullptr;
+    return -1;
 }
 
 void ReaderWindow::Paint(HDC target, const RECT& area) {
     const int saved = SaveDC(backBuffer_);
     IntersectClipRect(backBuffer_, area.left, area.top, area.right, area.bottom);
-    const Picture* front = FrontPicture();
-    if (front != nullptr && !front->IsEmpty()) {
-        front->Draw(backBuffer_, POINT{pictureBox_.left, pictureBox_.top});
+    const int front = FrontPicture();
+    if (front >= 0 && !ScaledPicture(front).IsEmpty()) {
+        ScaledPicture(front).Draw(backBuffer_, POINT{pictureBox_.left, pictureBox_.top});
     } else {
         // Only if the stored pictures were damaged: a plain face rather than whatever was there before.
         FillRect(backBuffer_, &area, GetSysColorBrush(COLOR_BTNFACE));
     }
     // Back to front: the title, then the alternate text, then the body text.
-    DrawLabel(backBuffer_, label2_);
-    DrawLabel(backBuffer_, label3_);
-    DrawLabel(backBuffer_, label1_);
+    label2_.Draw(backBuffer_);
+    label3_.Draw(backBuffer_);
+    label1_.Draw(backBuffer_);
     RestoreDC(backBuffer_, saved);
     BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, backBuffer_, area.left,
            area.top, SRCCOPY);
@@ -172,6 +185,12 @@ void ReaderWindow::OnPaint() {
     HDC dc = BeginPaint(Handle(), &ps);
     Paint(dc, ps.rcPaint);
     EndPaint(Handle(), &ps);
+    if (!remainingPicturesQueued_) {
+        // The buttons paint first, so the whole window is on screen before the rest of the pictures are scaled.
+        remainingPicturesQueued_ = true;
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PostMessageA(Handle(), kScaleRemainingPictures, 0, 0);
+    }
 }
 
 void ReaderWindow::OnCommand(int id, HWND, UINT code) {
@@ -212,6 +231,9 @@ LRESULT ReaderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_CLOSE:
             OnClose();
+            return 0;
+        case kScaleRemainingPictures:
+            ScaleRemainingPictures();
             return 0;
         default:
             return FormWindow::OnMessage(message, wParam, lParam);

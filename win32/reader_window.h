@@ -22,7 +22,8 @@ class ReaderWindow final : public FormWindow {
     ReaderWindow() = default;
     ~ReaderWindow() override;
 
-    // Creates the window and all its controls, hidden. Clicks go to the reader's handlers.
+    // Creates the window and all its controls, hidden. Clicks go to the reader's handlers. The picture files must
+    // stay in memory as long as the window.
     bool Create(ReaderForm& reader, const PictureFiles& pictures, HICON bigIcon, HICON smallIcon);
 
     void SetLabelText(TextLabel label, std::string_view text);
@@ -47,7 +48,10 @@ class ReaderWindow final : public FormWindow {
 
     Label& LabelFor(TextLabel label) { return label == TextLabel::Label1 ? label1_ : label3_; }
     const Label& LabelFor(TextLabel label) const { return label == TextLabel::Label1 ? label1_ : label3_; }
-    const Picture* FrontPicture() const;
+    // The visible picture in front, or -1 if none is visible.
+    int FrontPicture() const;
+    const Picture& ScaledPicture(int index);
+    void ScaleRemainingPictures();
     void CreateFonts();
     void CreateButtons();
     void CreateLabels();
@@ -62,7 +66,13 @@ class ReaderWindow final : public FormWindow {
     Label label1_;
     Label label3_;
     Label label2_;
+    static constexpr UINT kScaleRemainingPictures = WM_APP + 1;
+
+    PictureFiles pictureFiles_{};
     std::array<Picture, kPictureCount> pictures_;
+    std::array<bool, kPictureCount> pictureMade_{};
+    std::array<bool, kPictureCount> visible_{};
+    bool remainingPicturesQueued_ = false;
     RECT pictureBox_{};
     HDC backBuffer_ = nullptr;
     HBITMAP backBitmap_ = nullptr;

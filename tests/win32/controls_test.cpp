@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "reader/page_table.h"
 #include "win32/controls.h"
 #include "win32/fonts.h"
 
@@ -78,7 +80,7 @@ struct LabelFixture : ::testing::Test {
     // The bands of ink rows, as (first row, last row).
     std::vector<std::pair<int, int>> Lines(const std::string& text, RECT box = {0, 0, 200, 120}) {
         Surface s(200, 160, kPaper);
-        DrawLabel(s.Dc(), Label{box, font, text, RGB(0, 0, 0)});
+        Label{box, font, text, RGB(0, 0, 0)}.Draw(s.Dc());
         std::vector<std::pair<int, int>> bands;
         const std::vector<bool> rows = s.InkRows(kPaper);
         for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
@@ -93,10 +95,61 @@ struct LabelFixture : ::testing::Test {
     }
 };
 
-TEST(LabelLinesTest, LineFeedThenCarriageReturnIsOneBreak) {
-    EXPECT_EQ(LabelLines("a\n\rb"), "a\r\nb");
-    EXPECT_EQ(LabelLines("a\n\r\n\rb"), "a\r\n\r\nb");
-    EXPECT_EQ(LabelLines("plain & simple"), "plain & simple");
+// Every page of the book, in the font and box of its label: words stay whole and greedy-wrapped (each line is as
+// long as fits, and no longer than the box unless it is one word), and the page's breaks are kept.
+TEST(LabelLayoutTest, EveryPageWrapsInsideItsLabel) {
+    const LooseValue lineBreak = Chr(10) + Chr(13);
+    HFONT body = CreateFormFont(kDefaultFont, 96);
+    HFONT alternate = CreateFormFont(kAlternateFont, 96);
+    Surface s(10, 10, kPaper);
+    const auto width = [&](HFONT font, std::string_view text) {
+        HGDIOBJ old = SelectObject(s.Dc(), font);
+        SIZE size{};
+        GetTextExtentPoint32A(s.Dc(), text.data(), static_cast<int>(text.size()), &size);
+        SelectObject(s.Dc(), old);
+        return static_cast<int>(size.cx);
+    };
+    for (const PageEntry& entry : PageTable()) {
+        SCOPED_TRACE("page " + std::to_string(entry.Page));
+        const bool first = entry.FillLabel == TextLabel::Label1;
+        const RECT box = first ? RECT{8, 40, 353, 217} : RECT{8, 40, 361, 193};
+        HFONT font = first ? body : alternate;
+        Label label(box, font, JoinPieces(entry, lineBreak), RGB(0, 0, 0));
+        const std::vector<std::string_view> lines = label.Lines(s.Dc());
+
+        // Rejoined, the lines give back every piece's words in order, one paragraph a piece.
+        std::size_t piece = 0;
+        std::string paragraph;
+        std::vector<std::string> paragraphs;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string_view line = lines[i];
+            EXPECT_TRUE(width(font, line) <= box.right - box.left || line.find(' ') == std::string_view::npos)
+                << "line too wide: " << line;
+            paragraph += paragraph.empty() || line.empty() ? "" : " ";
+            paragraph += std::string(line);
+            const std::string_view pieceText = entry.Pieces[piece];
+            if (paragraph.size() < pieceText.size() && i + 1 < lines.size()) {
+                // Greedy: the next line's first word would not have fitted on this one.
+                const std::string_view next = lines[i + 1];
+                const std::string candidate = std::string(line) + " " + std::string(next.substr(0, next.find(' ')));
+                EXPECT_GT(width(font, candidate), box.right - box.left) << "room left on: " << line;
+                continue;
+            }
+            paragraphs.push_back(paragraph);
+            paragraph.clear();
+            ++piece;
+        }
+        ASSERT_EQ(paragraphs.size(), entry.Pieces.size());
+        for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+            std::string expected(entry.Pieces[p]);
+            while (!expected.empty() && expected.back() == ' ' && paragraphs[p].size() < expected.size()) {
+                expected.pop_back();  // blanks at the end of a line are not drawn
+            }
+            EXPECT_EQ(paragraphs[p].substr(0, expected.size()), expected.substr(0, paragraphs[p].size()));
+        }
+    }
+    DeleteObject(body);
+    DeleteObject(alternate);
 }
 
 TEST_F(LabelFixture, EachLineBreakStartsOneNewLine) {
@@ -110,7 +163,7 @@ TEST_F(LabelFixture, EachLineBreakStartsOneNewLine) {
 
 TEST_F(LabelFixture, AnAmpersandIsShownAsItself) {
     Surface s(60, 30, kPaper);
-    DrawLabel(s.Dc(), Label{{0, 0, 60, 30}, font, "&", RGB(0, 0, 0)});
+    Label{{0, 0, 60, 30}, font, "&", RGB(0, 0, 0)}.Draw(s.Dc());
     EXPECT_GT(s.InkPixels(kPaper), 10) << "a lone ampersand would vanish as an access-key mark";
 }
 
@@ -120,7 +173,7 @@ TEST_F(LabelFixture, WrapsInsideTheBoxAndCutsAtItsBottom) {
         words += "word ";
     }
     Surface s(200, 160, kPaper);
-    DrawLabel(s.Dc(), Label{{10, 10, 110, 50}, font, words, RGB(0, 0, 0)});
+    Label{{10, 10, 110, 50}, font, words, RGB(0, 0, 0)}.Draw(s.Dc());
     for (int y = 0; y < 160; ++y) {
         for (int x = 0; x < 200; ++x) {
             if (x < 10 || x >= 110 || y < 10 || y >= 50) {
@@ -133,7 +186,7 @@ TEST_F(LabelFixture, WrapsInsideTheBoxAndCutsAtItsBottom) {
 
 TEST_F(LabelFixture, IsTransparentAndUsesItsColour) {
     Surface s(200, 40, kPaper);
-    DrawLabel(s.Dc(), Label{{0, 0, 200, 40}, font, "Transparent", RGB(255, 255, 255)});
+    Label{{0, 0, 200, 40}, font, "Transparent", RGB(255, 255, 255)}.Draw(s.Dc());
     int paper = 0, white = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 200; ++x) {

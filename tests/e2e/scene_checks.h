@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -40,7 +41,9 @@ inline std::array<int, 3> Channels(std::uint32_t c) {
 }
 
 inline std::string DescribeColour(std::uint32_t c) {
-    return "(" + std::to_string(Red(c)) + "," + std::to_string(Green(c)) + "," + std::to_string(Blue(c)) + ")";
+    char text[16];
+    std::snprintf(text, sizeof text, "(%d,%d,%d)", Red(c), Green(c), Blue(c));
+    return text;
 }
 
 // Every channel within 'tolerance' of the other colour's.

@@ -145,7 +145,11 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& unixPa
 }
 
 bool WriteWholeFile(const std::string& unixPath, std::string_view contents) {
-    HANDLE file = CreateFileA(WinePath(unixPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    return WriteWindowsFile(WinePath(unixPath), contents);
+}
+
+bool WriteWindowsFile(const std::string& windowsPath, std::string_view contents) {
+    HANDLE file = CreateFileA(windowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }

@@ -49,6 +49,8 @@ std::string TestFolder(std::string_view what = {});
 std::vector<std::string> FilesIn(const std::string& unixFolder);  // names, sorted
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& unixPath);
 bool WriteWholeFile(const std::string& unixPath, std::string_view contents);
+// The same, at a path as the Windows side names it ("C:\\...").
+bool WriteWindowsFile(const std::string& windowsPath, std::string_view contents);
 
 // ---- Programs ----
 

@@ -109,8 +109,8 @@ std::size_t CommonStart(const std::vector<std::uint8_t>& heard, const std::vecto
 std::string Describe(const CapturedSound& heard, const Clip& clip) {
     return std::to_string(heard.samples.size()) + " bytes at " + std::to_string(heard.samplesPerSecond) +
            " Hz, the first " + std::to_string(CommonStart(heard.samples, clip.wave.samples)) + " as in " + clip.name +
-           " (" + std::to_string(clip.wave.samples.size()) + " bytes at " +
-           std::to_string(clip.wave.samplesPerSecond) + " Hz), in " + heard.file;
+           " (" + std::to_string(clip.wave.samples.size()) + " bytes at " + std::to_string(clip.wave.samplesPerSecond) +
+           " Hz), in " + heard.file;
 }
 
 ::testing::AssertionResult InClipFormat(const CapturedSound& heard, const Clip& clip) {
@@ -207,15 +207,7 @@ class BookSoundsFolder {
 
     bool Place(const std::string& name, const std::string& contents) {
         placed_.push_back(name);
-        HANDLE file = CreateFileA(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            return false;
-        }
-        DWORD written = 0;
-        const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
-                        written == contents.size();
-        CloseHandle(file);
-        return ok;
+        return WriteWindowsFile(PathOf(name), contents);
     }
 
   private:
@@ -296,7 +288,7 @@ struct ClipPage {
     int page;
     const char* clip;
 };
-constexpr ClipPage kClipPages[] = {{2, "Heart.wav"}, {9, "Steps.wav"},    {16, "Crack.wav"}, {19, "tada.wav"},
+constexpr ClipPage kClipPages[] = {{2, "Heart.wav"},     {9, "Steps.wav"}, {16, "Crack.wav"}, {19, "tada.wav"},
                                    {28, "Applchmp.wav"}, {42, "Call.wav"}, {53, "Raspb.wav"}};
 
 struct WalkCase {
@@ -319,8 +311,8 @@ TEST_P(ClipPagesTest, EachClipPagePlaysItsOwnClipWholeAndOnce) {
     std::map<std::string, Clip> made;
     if (GetParam().filesAtClipPaths) {
         int period = 7;
-        for (const char* name : {"Call.wav", "Heart.wav", "Steps.wav", "Crack.wav", "tada.wav", "Applchmp.wav",
-                                 "Raspb.wav"}) {
+        for (const char* name :
+             {"Call.wav", "Heart.wav", "Steps.wav", "Crack.wav", "tada.wav", "Applchmp.wav", "Raspb.wav"}) {
             made.emplace(name, MadeClip(name, period += 6));
             ASSERT_TRUE(folder.Place(name, WaveFile(made.at(name).wave))) << BookSoundsFolder::PathOf(name);
         }
@@ -352,7 +344,8 @@ TEST_P(ClipPagesTest, EachClipPagePlaysItsOwnClipWholeAndOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, ClipPagesTest,
+INSTANTIATE_TEST_SUITE_P(,
+                         ClipPagesTest,
                          ::testing::Values(WalkCase{"NoFilesAtClipPaths", false},
                                            WalkCase{"OtherSoundsAtClipPathsAndCallWav", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -408,12 +401,13 @@ TEST_P(Page9YieldsTest, Page9PlaysOnlyWhenNoClipSounds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Page9YieldsTest,
-                         ::testing::Values(YieldCase{"ReachedWhileHeartSounds", false, false, {"Heart.wav"}},
-                                           YieldCase{"ReachedAfterHeartEnded", true, false, {"Heart.wav", "Steps.wav"}},
-                                           YieldCase{"ShownAgainWhileStepsSounds", true, true,
-                                                     {"Heart.wav", "Steps.wav"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ,
+    Page9YieldsTest,
+    ::testing::Values(YieldCase{"ReachedWhileHeartSounds", false, false, {"Heart.wav"}},
+                      YieldCase{"ReachedAfterHeartEnded", true, false, {"Heart.wav", "Steps.wav"}},
+                      YieldCase{"ShownAgainWhileStepsSounds", true, true, {"Heart.wav", "Steps.wav"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A clip cuts off the one that sounds ----
 
@@ -458,7 +452,8 @@ TEST_P(CutOffTest, TheNextClipCutsOffTheOneThatSounds) {
     EXPECT_TRUE(PlayedWhole(sounds[before + 1], BookClip(c.second)));
 }
 
-INSTANTIATE_TEST_SUITE_P(, CutOffTest,
+INSTANTIATE_TEST_SUITE_P(,
+                         CutOffTest,
                          ::testing::Values(CutCase{"Page19CutsOffCrack", 16, "Crack.wav", 3, false, "tada.wav"},
                                            CutCase{"BackToPage2RestartsHeart", 2, "Heart.wav", 1, true, "Heart.wav"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "clip_test_support.h"
 #include "reader/bitmap_file.h"
 
 namespace qv {
 namespace {
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
@@ -34,7 +30,7 @@ const PictureShape kPictures[] = {
 };
 
 std::vector<std::uint8_t> Picture(int index) {
-    return ReadFile(std::string(QV_CONTENT_DIR) + "/pictures/" + kPictures[index].file);
+    return testing::ReadFileBytes(std::string(QV_CONTENT_DIR) + "/pictures/" + kPictures[index].file);
 }
 
 TEST(PictureFilesTest, HaveTheBookFormatAndShareOnePalette) {

@@ -22,7 +22,6 @@ class FormWindow {
     // Brings the window up at its place, not modal, and gives it the keyboard.
     void Show();
     void Hide();
-    bool IsShown() const { return IsWindowVisible(hwnd_) != FALSE; }
 
     // The control to focus when the window next becomes active (the last one the user was on).
     void RememberFocus(HWND control) { focus_ = control; }

@@ -19,9 +19,6 @@ class HelpWindow final : public FormWindow {
     // Creates the window hidden, with the document (RTF) streamed into its box.
     bool Create(HelpForm& help, std::string_view document, HICON bigIcon, HICON smallIcon);
 
-    HWND Box() const { return box_; }
-    HWND ExitButton() const { return exit_; }
-
   private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();

@@ -38,7 +38,6 @@ class Program final : public View {
     void EndProgram() override;
 
     ReaderWindow& Form1() { return form1_; }
-    HelpWindow* Form2() { return form2_.get(); }
 
   private:
     void RestoreClipSlots();

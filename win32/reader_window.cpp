@@ -110,15 +110,6 @@ void ReaderWindow::ScaleRemainingPictures() {
     }
 }
 
-HWND ReaderWindow::Button(int id) const {
-    for (std::size_t i = 0; i < std::size(kReaderButtons); ++i) {
-        if (kReaderButtons[i].id == id) {
-            return buttons_[i];
-        }
-    }
-    return nullptr;
-}
-
 void ReaderWindow::FocusFirstButton() {
     SetFocus(buttons_[0]);
     RememberFocus(buttons_[0]);

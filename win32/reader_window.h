@@ -36,9 +36,6 @@ class ReaderWindow final : public FormWindow {
     // Paints the part of the client area inside 'area' onto 'target' through the back buffer.
     void Paint(HDC target, const RECT& area);
 
-    HWND Button(int id) const;
-    const Label& TextLabelState(TextLabel label) const { return LabelFor(label); }
-
   private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
@@ -47,7 +44,6 @@ class ReaderWindow final : public FormWindow {
     void OnClose();
 
     Label& LabelFor(TextLabel label) { return label == TextLabel::Label1 ? label1_ : label3_; }
-    const Label& LabelFor(TextLabel label) const { return label == TextLabel::Label1 ? label1_ : label3_; }
     // The visible picture in front, or -1 if none is visible.
     int FrontPicture() const;
     const Picture& ScaledPicture(int index);

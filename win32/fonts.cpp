@@ -47,16 +47,16 @@ std::string ChooseFace(const char* faces) {
 
 }  // namespace
 
-HFONT CreateFormFont(const FontSpec& spec, int dpi) {
+HFONT CreateFormFont(const FontSpec& wanted, int dpi) {
     LOGFONTA font{};
-    font.lfHeight = PointsToFontHeight(spec.tenthsOfPoint, dpi);
-    font.lfWeight = spec.weight;
-    font.lfItalic = spec.italic ? TRUE : FALSE;
+    font.lfHeight = PointsToFontHeight(wanted.tenthsOfPoint, dpi);
+    font.lfWeight = wanted.weight;
+    font.lfItalic = wanted.italic ? TRUE : FALSE;
     font.lfCharSet = ANSI_CHARSET;
     font.lfOutPrecision = OUT_TT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = spec.pitchAndFamily;
-    std::strncpy(font.lfFaceName, ChooseFace(spec.faces).c_str(), LF_FACESIZE - 1);
+    font.lfPitchAndFamily = wanted.pitchAndFamily;
+    std::strncpy(font.lfFaceName, ChooseFace(wanted.faces).c_str(), LF_FACESIZE - 1);
     return CreateFontIndirectA(&font);
 }
 

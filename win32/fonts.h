@@ -24,6 +24,6 @@ inline constexpr FontSpec kAlternateFont{"Arial Narrow;DejaVu Sans Condensed;Ari
 // "Monospaced", the page buttons' face: Courier New, at the designer's 10.2 points.
 inline constexpr FontSpec kPageButtonFont{"Courier New", FIXED_PITCH | FF_MODERN, 102, FW_NORMAL, false};
 
-HFONT CreateFormFont(const FontSpec& spec, int dpi);
+HFONT CreateFormFont(const FontSpec& wanted, int dpi);
 
 }  // namespace qv::win32

@@ -30,12 +30,11 @@ bool Program::Start() {
     // The reader window's stored data: the clip slots' streams and the six pictures. A damaged store leaves
     // slots silent and pictures blank; it never stops the book.
     stored_ = ReadStoredForm(EmbeddedData(IDR_STORED_FORM));
-    const std::optional<StoredForm>& stored = stored_;
 
     ReaderWindow::PictureFiles pictures{};
-    if (stored) {
+    if (stored_) {
         for (int i = 0; i < kPictureCount; ++i) {
-            pictures[i] = stored->PictureFile(kPictureNames[i]).value_or(std::span<const std::uint8_t>{});
+            pictures[i] = stored_->PictureFile(kPictureNames[i]).value_or(std::span<const std::uint8_t>{});
         }
     }
     if (!form1_.Create(reader_, pictures, bigIcon_, smallIcon_)) {
@@ -43,7 +42,7 @@ bool Program::Start() {
     }
     for (const ClipSlotRecord& record : kClipSlots) {
         auto slot = std::make_unique<ClipSlot>(playback_);
-        const auto stream = stored ? stored->ClipStream(record.controlName) : std::nullopt;
+        const auto stream = stored_ ? stored_->ClipStream(record.controlName) : std::nullopt;
         if (stream) {
             ReadClipState(*slot, *stream);
         }

@@ -599,6 +599,14 @@ void DrawVine(Canvas& c, const std::vector<Point>& path, uint64_t seed) {
     }
 }
 
+// Soft white clouds over the sky down to 'bottom', thinning out from 'fadeFrom' on.
+void FairWeatherClouds(Canvas& c, double bottom, double fadeFrom, double scaleX, double scaleY, uint32_t seed) {
+    c.ForBox(0.0, 0.0, kViewWidth, bottom, [=](double x, double y, Rgb& px) {
+        const double n = Fbm(x / scaleX, y / scaleY, seed, 5);
+        Over(px, Colour(252, 253, 252), 0.6 * Smooth(0.52, 0.72, n) * Smooth(bottom, fadeFrom, y));
+    });
+}
+
 void DrawGarden(Canvas& c) {
     FillVertical(c, {{0.0, Colour(150, 196, 236)},
                      {60.0, Colour(184, 215, 242)},
@@ -606,10 +614,7 @@ void DrawGarden(Canvas& c) {
                      {205.0, Colour(240, 245, 238)}});
     Glow(c, 372.0, -12.0, 190.0, Colour(255, 251, 230), 0.8);
     // Faint fair-weather clouds.
-    c.ForBox(0.0, 0.0, kViewWidth, 190.0, [](double x, double y, Rgb& px) {
-        const double n = Fbm(x / 64.0, y / 20.0, 11u, 5);
-        Over(px, Colour(252, 253, 252), 0.6 * Smooth(0.52, 0.72, n) * Smooth(190.0, 140.0, y));
-    });
+    FairWeatherClouds(c, 190.0, 140.0, 64.0, 20.0, 11u);
 
     // Hazy trees far beyond the lawn.
     FillBelow(
@@ -1280,10 +1285,7 @@ Rgb FarLand(double x, double y) {
 void DrawStoneBridge(Canvas& c) {
     FillVertical(c, {{0.0, Colour(156, 198, 232)}, {110.0, Colour(212, 230, 242)}, {170.0, Colour(236, 242, 234)}});
     Glow(c, 60.0, -20.0, 200.0, Colour(255, 252, 236), 0.6);
-    c.ForBox(0.0, 0.0, kViewWidth, 165.0, [](double x, double y, Rgb& px) {
-        const double n = Fbm(x / 70.0, y / 22.0, 620u, 5);
-        Over(px, Colour(252, 253, 252), 0.6 * Smooth(0.52, 0.72, n) * Smooth(165.0, 120.0, y));
-    });
+    FairWeatherClouds(c, 165.0, 120.0, 70.0, 22.0, 620u);
     // Distant wooded hills, pale in the haze.
     FillBelow(
         c, [](double x) { return 166.0 - 14.0 * Fbm(x / 50.0, 0.5, 621u, 3) - 3.0 * ValueNoise(x / 4.0, 0.0, 622u); },

@@ -128,13 +128,7 @@ class HelpWindowTest : public ::testing::Test {
         EXPECT_TRUE(WaitForChange(before, 2000, 60).has_value()) << "the page did not change";
         return reader().Still();
     }
-    RECT TextBoxes() const {
-        RECT both;
-        const RECT a = reader_->OnScreen(kLabel1Box);
-        const RECT b = reader_->OnScreen(kLabel3Box);
-        UnionRect(&both, &a, &b);
-        return both;
-    }
+    RECT TextBoxes() const { return reader_->TextBoxesOnScreen(); }
     std::vector<RECT> ButtonsOnScreen() const {
         std::vector<RECT> rects;
         for (const ButtonPlace& place : kButtons) {

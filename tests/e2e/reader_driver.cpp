@@ -62,6 +62,14 @@ RECT Reader::ClientOnScreen() const {
     return qv::e2e::ClientRectOnScreen(window_);
 }
 
+RECT Reader::TextBoxesOnScreen() const {
+    RECT both;
+    const RECT a = OnScreen(kLabel1Box);
+    const RECT b = OnScreen(kLabel3Box);
+    UnionRect(&both, &a, &b);
+    return both;
+}
+
 void Reader::Click(Button button) const {
     ClickAt(Centre(OnScreen(PlaceOf(button).box)));
 }

@@ -63,6 +63,8 @@ class Reader {
 
     RECT OnScreen(const TwipsBox& box) const;
     RECT ClientOnScreen() const;
+    // Where page text can stand: the union of the two text labels' boxes.
+    RECT TextBoxesOnScreen() const;
 
     // A real click in the middle of the button's box.
     void Click(Button button) const;

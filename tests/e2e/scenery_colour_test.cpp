@@ -241,14 +241,7 @@ class SceneryTest : public ::testing::Test {
             TurnPage();
         }
     }
-    // Both text labels' boxes: the union of the two.
-    RECT TextBoxes() const {
-        RECT both;
-        const RECT a = reader_->OnScreen(kLabel1Box);
-        const RECT b = reader_->OnScreen(kLabel3Box);
-        UnionRect(&both, &a, &b);
-        return both;
-    }
+    RECT TextBoxes() const { return reader_->TextBoxesOnScreen(); }
     RECT TitleWithoutLabels() const {
         RECT title = reader_->OnScreen(kTitleBox);
         title.bottom = reader_->OnScreen(kLabel1Box).top;
